@@ -1,0 +1,267 @@
+#include <VarnelSEMS/Linux/NetworkHTTPSession.h>
+
+#include "../Support/EventLoop.h"
+#include "LoopbackServer.h"
+
+#include <VarnelSEMS/Linux/NetworkErrorMapping.h>
+#include <VarnelShared/URLError.h>
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace Varnel {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Testing::await;
+using Testing::httpReply;
+using Testing::LoopbackServer;
+using Code = URLError::Code;
+
+HTTPRequest request(const QUrl& url, const QByteArray& method = "GET") {
+    HTTPRequest request;
+    request.method = method;
+    request.url = url;
+    request.timeout = std::chrono::seconds(10);
+    request.setHeader("Token", "secret");
+    if (method == "POST") {
+        request.setHeader("Content-Type", "application/json");
+        request.body = "{\"pwd\":1}";
+    }
+    return request;
+}
+
+Result<HTTPResponse> sent(HTTPRequest request) {
+    NetworkHTTPSession session;
+    return await(session.send(std::move(request)));
+}
+
+std::optional<Code> codeOf(const Result<HTTPResponse>& response) {
+    return response ? std::nullopt : std::optional(response.error().as<URLError>()->code);
+}
+
+void closeAfter(QTcpSocket& socket, const QByteArray& bytes) {
+    socket.write(bytes);
+    socket.disconnectFromHost();
+}
+
+/// A piece of the reply every 20 ms, for ever.
+void drip(QTcpSocket& socket, const QByteArray& start, const QByteArray& piece) {
+    socket.write(start);
+    auto* timer = new QTimer(&socket);
+    QObject::connect(timer, &QTimer::timeout, &socket, [&socket, piece] { socket.write(piece); });
+    timer->start(20);
+}
+
+TEST(NetworkHTTPSession, EveryFaultEndsInItsError) {
+    const QByteArray bomb = qCompress(QByteArray(64 * 1024 * 1024, '\0')).mid(4);
+    struct Row {
+        const char* name;
+        Code code;
+        LoopbackServer::Handler handler;
+    };
+    const Row rows[] = {
+        {"closed", Code::networkConnectionLost, [](QTcpSocket& socket, auto&) { socket.disconnectFromHost(); }},
+        {"reset", Code::networkConnectionLost, [](QTcpSocket& socket, auto&) { socket.abort(); }},
+        {"garbage", Code::networkConnectionLost,
+         [](QTcpSocket& socket, auto&) { closeAfter(socket, "\x01garbage\r\n"); }},
+        {"short body", Code::networkConnectionLost,
+         [](QTcpSocket& socket, auto&) { closeAfter(socket, "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\n{}"); }},
+        {"short body of a failure", Code::networkConnectionLost,
+         [](QTcpSocket& socket, auto&) { closeAfter(socket, "HTTP/1.1 500 X\r\nContent-Length: 99\r\n\r\n{}"); }},
+        {"cut chunk", Code::networkConnectionLost,
+         [](QTcpSocket& socket, auto&) {
+             closeAfter(socket, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n9\r\n{");
+         }},
+        {"silence", Code::timedOut, [](QTcpSocket&, auto&) {}},
+        {"dripping body", Code::timedOut,
+         [](QTcpSocket& socket, auto&) { drip(socket, "HTTP/1.1 200 OK\r\nContent-Length: 9999\r\n\r\n", "x"); }},
+        {"endless headers", Code::timedOut,
+         [](QTcpSocket& socket, auto&) { drip(socket, "HTTP/1.1 200 OK\r\n", "X-Header: x\r\n"); }},
+        {"huge body", Code::dataTooLarge,
+         [](QTcpSocket& socket, auto&) { socket.write(httpReply(200, QByteArray(9 * 1024 * 1024, 'x'))); }},
+        {"endless body", Code::dataTooLarge,
+         [](QTcpSocket& socket, auto&) { drip(socket, "HTTP/1.1 200 OK\r\n\r\n", QByteArray(2 * 1024 * 1024, 'x')); }},
+        {"bomb", Code::unknown,
+         [&](QTcpSocket& socket, auto&) { socket.write(httpReply(200, bomb, "Content-Encoding: deflate\r\n")); }},
+        {"bad compression", Code::unknown,
+         [](QTcpSocket& socket, auto&) { socket.write(httpReply(200, "nonsense", "Content-Encoding: gzip\r\n")); }},
+    };
+    for (const Row& row : rows) {
+        LoopbackServer server(row.handler);
+        HTTPRequest asked = request(server.url());
+        asked.timeout = std::chrono::milliseconds(row.code == Code::timedOut ? 150 : 10000);
+        EXPECT_EQ(codeOf(sent(asked)), row.code) << row.name;
+    }
+}
+
+TEST(NetworkHTTPSession, AClosedPortIsNoConnection) {
+    const QUrl url = LoopbackServer([](auto&, auto&) {}).url();
+    EXPECT_EQ(codeOf(sent(request(url))), Code::cannotConnectToHost);
+}
+
+TEST(NetworkHTTPSession, EveryStatusIsAReplyWithItsBody) {
+    for (const int status : {200, 202, 304, 400, 401, 403, 404, 418, 429, 500, 503, 599}) {
+        LoopbackServer server([status](QTcpSocket& socket, auto&) {
+            closeAfter(socket, httpReply(status, status == 304 ? "" : "{\"é\":1}", "WWW-Authenticate: Basic\r\n"));
+        });
+        const auto response = sent(request(server.url(), "POST"));
+        ASSERT_TRUE(response) << status;
+        EXPECT_EQ(response->statusCode, status);
+        EXPECT_EQ(response->body, status == 304 ? "" : "{\"é\":1}");
+        EXPECT_TRUE(server.requests.value(0).endsWith("\r\n\r\n{\"pwd\":1}"));
+        EXPECT_TRUE(server.requests.value(0).contains("\r\nToken: secret\r\n")) << server.requests.value(0).data();
+        EXPECT_EQ(server.requests.size(), 1);
+    }
+}
+
+TEST(NetworkHTTPSession, NothingIsSentWithAControlCharacterOrToNoWebAddress) {
+    LoopbackServer server([](QTcpSocket& socket, auto&) { socket.write(httpReply(200, "{}")); });
+    for (const QByteArray& value : {QByteArray("a\r\nHost: other"), QByteArray("a\nb"), QByteArray("a\0b", 3)}) {
+        HTTPRequest injected = request(server.url());
+        injected.setHeader("X", value);
+        EXPECT_EQ(codeOf(sent(injected)), Code::badURL);
+    }
+    for (const QString& address : {u"file:///etc/hostname"_s, u"data:,x"_s, u"http:///x"_s, u"path"_s}) {
+        EXPECT_EQ(codeOf(sent(request(QUrl(address)))), Code::badURL) << address.toStdString();
+    }
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST(NetworkHTTPSession, RedirectsStayWithinTheirOrigin) {
+    LoopbackServer other([](QTcpSocket& socket, auto&) { socket.write(httpReply(200, "{}")); });
+    const QByteArray elsewhere = other.url().toEncoded();
+    struct Row {
+        int redirect;
+        QByteArray location;
+        int status; // of the response in the end
+        QByteArray lastLine;
+    };
+    for (const Row& row : {
+             Row{302, "/new?a=b%2F", 200, "POST /new?a=b%2F HTTP/1.1"},
+             Row{307, "new", 200, "POST /new HTTP/1.1"},
+             Row{303, "/new", 200, "GET /new HTTP/1.1"},
+             Row{308, "/old", 308, "POST /old HTTP/1.1"}, // in a circle
+             Row{302, elsewhere, 302, "POST /old HTTP/1.1"},
+             Row{307, elsewhere, 307, "POST /old HTTP/1.1"},
+             Row{301, "file:///etc/hostname", 301, "POST /old HTTP/1.1"},
+         }) {
+        LoopbackServer server([&row](QTcpSocket& socket, const QByteArray& asked) {
+            const bool isOld = asked.split(' ').value(1) == "/old";
+            socket.write(isOld ? httpReply(row.redirect, {}, "Location: " + row.location + "\r\n")
+                               : httpReply(200, {}));
+        });
+        const auto response = sent(request(server.url(u"/old"_s), "POST"));
+        EXPECT_EQ(response->statusCode, row.status) << row.location.data();
+        EXPECT_EQ(server.requests.last().split('\r').first(), row.lastLine);
+        EXPECT_EQ(server.requests.last().endsWith("{\"pwd\":1}"), row.redirect != 303);
+        EXPECT_EQ(server.requests.size(), row.status == 200 ? 2 : row.redirect == 308 ? 6 : 1);
+    }
+    EXPECT_TRUE(other.requests.isEmpty());
+}
+
+TEST(NetworkHTTPSession, AResetForgetsCookiesAndConnections) {
+    QList<QTcpSocket*> slow;
+    LoopbackServer server([&slow](QTcpSocket& socket, const QByteArray& asked) {
+        if (asked.startsWith("GET /slow")) {
+            slow += &socket;
+        } else {
+            socket.write(httpReply(200, QByteArray::number(socket.peerPort()), "Set-Cookie: a=b\r\n"));
+        }
+    });
+    NetworkHTTPSession session;
+    const auto first = await(session.send(request(server.url())));
+    const auto second = await(session.send(request(server.url())));
+    EXPECT_EQ(first->body, second->body);
+    EXPECT_TRUE(server.requests.last().contains("Cookie: a=b"));
+
+    auto inFlight = session.send(request(server.url(u"/slow"_s)));
+    EXPECT_TRUE(Testing::waitUntil([&slow] { return !slow.isEmpty(); }));
+    session.reset();
+    EXPECT_NE(await(session.send(request(server.url())))->body, first->body);
+    EXPECT_FALSE(server.requests.last().contains("Cookie"));
+    slow.first()->write(httpReply(200, "late", "Set-Cookie: old=1\r\n"));
+    EXPECT_EQ(await(std::move(inFlight))->body, "late");
+    await(session.send(request(server.url())));
+    EXPECT_FALSE(server.requests.last().contains("old=1"));
+}
+
+QCoro::Task<void> sendTwice(NetworkHTTPSession* session, HTTPRequest asked, std::vector<std::optional<Code>>* codes) {
+    for (int i = 0; i < 2; ++i) {
+        const auto response = co_await session->send(asked);
+        codes->push_back(codeOf(response));
+    }
+}
+
+TEST(NetworkHTTPSession, DestructionEndsWhatIsInFlight) {
+    LoopbackServer server([](QTcpSocket&, auto&) {});
+    std::vector<std::optional<Code>> codes;
+    auto session = std::make_unique<NetworkHTTPSession>();
+    auto before = sendTwice(session.get(), request(server.url()), &codes);
+    EXPECT_TRUE(Testing::waitUntil([&server] { return server.requests.size() == 1; }));
+    session->reset();
+    auto after = sendTwice(session.get(), request(server.url()), &codes);
+    EXPECT_TRUE(Testing::waitUntil([&server] { return server.requests.size() == 2; }));
+    session.reset();
+    EXPECT_EQ(codes, std::vector<std::optional<Code>>(4, Code::cancelled));
+    Testing::settle();
+}
+
+TEST(NetworkHTTPSession, ASelfSignedCertificateIsRefused) {
+    const QByteArray key = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgoqn0y1hAVVOlCO35
+2+Em1R8LJbiOQ2ElWWY1Je1ejJihRANCAARq/nXTIOBtr8wjYwySJtXQBdnjug4S
+VqIxmTeRB20h8VkEXnz5yNl0pIXFBiLiTIKZ4P3/OCYU+jJp5/Bs2Jbe
+-----END PRIVATE KEY-----)";
+    const QByteArray certificate = R"(-----BEGIN CERTIFICATE-----
+MIIBkTCCATagAwIBAgIUTo8U2/JFPgUA/R2k+/PD5C94YUgwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTEyMTA0MTAwM1oYDzIxMjYxMDI4
+MDQxMDAzWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAARq/nXTIOBtr8wjYwySJtXQBdnjug4SVqIxmTeRB20h8VkEXnz5yNl0
+pIXFBiLiTIKZ4P3/OCYU+jJp5/Bs2Jbeo2QwYjAdBgNVHQ4EFgQU0fFCvYd9TdW7
+g2+hIzoeZX9l1CswHwYDVR0jBBgwFoAU0fFCvYd9TdW7g2+hIzoeZX9l1CswDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0kAMEYC
+IQCu+YpBJO2E/fmAWUoFf2Fb1lukGQDL38czettHxIVbLgIhAL2GzT+hnGyhJiaA
+Su6CZVMMDyBYo1PlWrLu1a1abDqK
+-----END CERTIFICATE-----)";
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setPrivateKey(QSslKey(key, QSsl::Ec));
+    configuration.setLocalCertificate(QSslCertificate(certificate));
+    auto secure = std::make_unique<QSslServer>();
+    secure->setSslConfiguration(configuration);
+    LoopbackServer server([](QTcpSocket& socket, auto&) { socket.write(httpReply(200, "{}")); }, std::move(secure));
+    const auto response = sent(request(server.url(u"/"_s, u"https"_s)));
+    ASSERT_EQ(codeOf(response), Code::secureConnectionFailed);
+    EXPECT_TRUE(response.error().localizedDescription().contains(u"self-signed"_s));
+    EXPECT_TRUE(server.requests.isEmpty());
+}
+
+TEST(NetworkErrorMapping, WhatTheLoopbackCannotShow) {
+    using Reply = QNetworkReply;
+    struct Row {
+        Reply::NetworkError error;
+        const char* text;
+        NetworkState state;
+        Code code;
+    };
+    for (const Row& row : {
+             Row{Reply::HostNotFoundError, "", NetworkState::available, Code::cannotFindHost},
+             Row{Reply::HostNotFoundError, "", NetworkState::absent, Code::notConnectedToInternet},
+             Row{Reply::UnknownNetworkError, "Network unreachable", NetworkState::available,
+                 Code::notConnectedToInternet},
+             Row{Reply::UnknownNetworkError, "Proxy connection refused", NetworkState::available, Code::unknown},
+             Row{Reply::TimeoutError, "", NetworkState::available, Code::timedOut},
+         }) {
+        EXPECT_EQ(urlErrorFor(row.error, QString::fromLatin1(row.text), row.state).code, row.code) << row.text;
+    }
+    const auto proxy = urlErrorFor(Reply::UnknownNetworkError, u"Proxy connection refused"_s, NetworkState::available);
+    EXPECT_EQ(proxy.localizedDescription(), u"Proxy connection refused"_s);
+}
+
+} // namespace
+} // namespace Varnel
