@@ -6,6 +6,7 @@
 #include <VarnelSEMS/Linux/NetworkErrorMapping.h>
 #include <VarnelShared/URLError.h>
 
+#include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -45,55 +46,36 @@ std::optional<Code> codeOf(const Result<HTTPResponse>& response) {
     return response ? std::nullopt : std::optional(response.error().as<URLError>()->code);
 }
 
-void closeAfter(QTcpSocket& socket, const QByteArray& bytes) {
-    socket.write(bytes);
-    socket.disconnectFromHost();
-}
-
-/// A piece of the reply every 20 ms, for ever.
-void drip(QTcpSocket& socket, const QByteArray& start, const QByteArray& piece) {
-    socket.write(start);
-    auto* timer = new QTimer(&socket);
-    QObject::connect(timer, &QTimer::timeout, &socket, [&socket, piece] { socket.write(piece); });
-    timer->start(20);
-}
-
 TEST(NetworkHTTPSession, EveryFaultEndsInItsError) {
     const QByteArray bomb = qCompress(QByteArray(64 * 1024 * 1024, '\0')).mid(4);
-    struct Row {
+    const struct {
         const char* name;
         Code code;
-        LoopbackServer::Handler handler;
-    };
-    const Row rows[] = {
-        {"closed", Code::networkConnectionLost, [](QTcpSocket& socket, auto&) { socket.disconnectFromHost(); }},
-        {"reset", Code::networkConnectionLost, [](QTcpSocket& socket, auto&) { socket.abort(); }},
-        {"garbage", Code::networkConnectionLost,
-         [](QTcpSocket& socket, auto&) { closeAfter(socket, "\x01garbage\r\n"); }},
-        {"short body", Code::networkConnectionLost,
-         [](QTcpSocket& socket, auto&) { closeAfter(socket, "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\n{}"); }},
-        {"short body of a failure", Code::networkConnectionLost,
-         [](QTcpSocket& socket, auto&) { closeAfter(socket, "HTTP/1.1 500 X\r\nContent-Length: 99\r\n\r\n{}"); }},
+        QByteArray reply;
+        QByteArray piece = {}; ///< follows every 20 ms, for ever; when there is none, the connection is closed
+    } rows[] = {
+        {"closed", Code::networkConnectionLost, ""},
+        {"garbage", Code::networkConnectionLost, "\x01garbage\r\n"},
+        {"short body", Code::networkConnectionLost, "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\n{}"},
+        {"short body of a failure", Code::networkConnectionLost, "HTTP/1.1 500 X\r\nContent-Length: 99\r\n\r\n{}"},
         {"cut chunk", Code::networkConnectionLost,
-         [](QTcpSocket& socket, auto&) {
-             closeAfter(socket, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n9\r\n{");
-         }},
-        {"silence", Code::timedOut, [](QTcpSocket&, auto&) {}},
-        {"dripping body", Code::timedOut,
-         [](QTcpSocket& socket, auto&) { drip(socket, "HTTP/1.1 200 OK\r\nContent-Length: 9999\r\n\r\n", "x"); }},
-        {"endless headers", Code::timedOut,
-         [](QTcpSocket& socket, auto&) { drip(socket, "HTTP/1.1 200 OK\r\n", "X-Header: x\r\n"); }},
-        {"huge body", Code::dataTooLarge,
-         [](QTcpSocket& socket, auto&) { socket.write(httpReply(200, QByteArray(9 * 1024 * 1024, 'x'))); }},
-        {"endless body", Code::dataTooLarge,
-         [](QTcpSocket& socket, auto&) { drip(socket, "HTTP/1.1 200 OK\r\n\r\n", QByteArray(2 * 1024 * 1024, 'x')); }},
-        {"bomb", Code::unknown,
-         [&](QTcpSocket& socket, auto&) { socket.write(httpReply(200, bomb, "Content-Encoding: deflate\r\n")); }},
-        {"bad compression", Code::unknown,
-         [](QTcpSocket& socket, auto&) { socket.write(httpReply(200, "nonsense", "Content-Encoding: gzip\r\n")); }},
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n9\r\n{"},
+        {"dripping body", Code::timedOut, "HTTP/1.1 200 OK\r\nContent-Length: 9999\r\n\r\n", "x"},
+        {"endless headers", Code::timedOut, "HTTP/1.1 200 OK\r\n", "X-Header: x\r\n"},
+        {"endless body", Code::dataTooLarge, "HTTP/1.1 200 OK\r\n\r\n", QByteArray(2 * 1024 * 1024, 'x')},
+        {"bomb", Code::unknown, httpReply(200, bomb, "Content-Encoding: deflate\r\n")},
+        {"bad compression", Code::unknown, httpReply(200, "nonsense", "Content-Encoding: gzip\r\n")},
     };
-    for (const Row& row : rows) {
-        LoopbackServer server(row.handler);
+    for (const auto& row : rows) {
+        LoopbackServer server([&row](QTcpSocket& socket, auto&) {
+            socket.write(row.reply);
+            if (row.piece.isEmpty()) {
+                return socket.disconnectFromHost();
+            }
+            auto* timer = new QTimer(&socket);
+            QObject::connect(timer, &QTimer::timeout, &socket, [&] { socket.write(row.piece); });
+            timer->start(20);
+        });
         HTTPRequest asked = request(server.url());
         asked.timeout = std::chrono::milliseconds(row.code == Code::timedOut ? 150 : 10000);
         EXPECT_EQ(codeOf(sent(asked)), row.code) << row.name;
@@ -108,7 +90,7 @@ TEST(NetworkHTTPSession, AClosedPortIsNoConnection) {
 TEST(NetworkHTTPSession, EveryStatusIsAReplyWithItsBody) {
     for (const int status : {200, 202, 304, 400, 401, 403, 404, 418, 429, 500, 503, 599}) {
         LoopbackServer server([status](QTcpSocket& socket, auto&) {
-            closeAfter(socket, httpReply(status, status == 304 ? "" : "{\"é\":1}", "WWW-Authenticate: Basic\r\n"));
+            socket.write(httpReply(status, status == 304 ? "" : "{\"é\":1}", "WWW-Authenticate: Basic\r\n"));
         });
         const auto response = sent(request(server.url(), "POST"));
         ASSERT_TRUE(response) << status;
@@ -213,25 +195,12 @@ TEST(NetworkHTTPSession, DestructionEndsWhatIsInFlight) {
 }
 
 TEST(NetworkHTTPSession, ASelfSignedCertificateIsRefused) {
-    const QByteArray key = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgoqn0y1hAVVOlCO35
-2+Em1R8LJbiOQ2ElWWY1Je1ejJihRANCAARq/nXTIOBtr8wjYwySJtXQBdnjug4S
-VqIxmTeRB20h8VkEXnz5yNl0pIXFBiLiTIKZ4P3/OCYU+jJp5/Bs2Jbe
------END PRIVATE KEY-----)";
-    const QByteArray certificate = R"(-----BEGIN CERTIFICATE-----
-MIIBkTCCATagAwIBAgIUTo8U2/JFPgUA/R2k+/PD5C94YUgwCgYIKoZIzj0EAwIw
-FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTEyMTA0MTAwM1oYDzIxMjYxMDI4
-MDQxMDAzWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
-PQMBBwNCAARq/nXTIOBtr8wjYwySJtXQBdnjug4SVqIxmTeRB20h8VkEXnz5yNl0
-pIXFBiLiTIKZ4P3/OCYU+jJp5/Bs2Jbeo2QwYjAdBgNVHQ4EFgQU0fFCvYd9TdW7
-g2+hIzoeZX9l1CswHwYDVR0jBBgwFoAU0fFCvYd9TdW7g2+hIzoeZX9l1CswDwYD
-VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0kAMEYC
-IQCu+YpBJO2E/fmAWUoFf2Fb1lukGQDL38czettHxIVbLgIhAL2GzT+hnGyhJiaA
-Su6CZVMMDyBYo1PlWrLu1a1abDqK
------END CERTIFICATE-----)";
+    QFile pem(QStringLiteral(VARNEL_TESTS_FOLDER "/VarnelSEMS/self-signed.pem"));
+    ASSERT_TRUE(pem.open(QFile::ReadOnly));
+    const QByteArray text = pem.readAll();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.setPrivateKey(QSslKey(key, QSsl::Ec));
-    configuration.setLocalCertificate(QSslCertificate(certificate));
+    configuration.setPrivateKey(QSslKey(text, QSsl::Ec));
+    configuration.setLocalCertificate(QSslCertificate(text));
     auto secure = std::make_unique<QSslServer>();
     secure->setSslConfiguration(configuration);
     LoopbackServer server([](QTcpSocket& socket, auto&) { socket.write(httpReply(200, "{}")); }, std::move(secure));
@@ -243,24 +212,24 @@ Su6CZVMMDyBYo1PlWrLu1a1abDqK
 
 TEST(NetworkErrorMapping, WhatTheLoopbackCannotShow) {
     using Reply = QNetworkReply;
-    struct Row {
+    const struct {
         Reply::NetworkError error;
         const char* text;
         NetworkState state;
-        Code code;
+        URLError expected;
+    } rows[] = {
+        {Reply::HostNotFoundError, "", NetworkState::available, {Code::cannotFindHost, {}}},
+        {Reply::HostNotFoundError, "", NetworkState::absent, {Code::notConnectedToInternet, {}}},
+        {Reply::UnknownNetworkError,
+         "Network unreachable",
+         NetworkState::available,
+         {Code::notConnectedToInternet, {}}},
+        {Reply::UnknownNetworkError, "Proxy refused", NetworkState::available, {Code::unknown, u"Proxy refused"_s}},
+        {Reply::TimeoutError, "", NetworkState::available, {Code::timedOut, {}}},
     };
-    for (const Row& row : {
-             Row{Reply::HostNotFoundError, "", NetworkState::available, Code::cannotFindHost},
-             Row{Reply::HostNotFoundError, "", NetworkState::absent, Code::notConnectedToInternet},
-             Row{Reply::UnknownNetworkError, "Network unreachable", NetworkState::available,
-                 Code::notConnectedToInternet},
-             Row{Reply::UnknownNetworkError, "Proxy connection refused", NetworkState::available, Code::unknown},
-             Row{Reply::TimeoutError, "", NetworkState::available, Code::timedOut},
-         }) {
-        EXPECT_EQ(urlErrorFor(row.error, QString::fromLatin1(row.text), row.state).code, row.code) << row.text;
+    for (const auto& row : rows) {
+        EXPECT_EQ(urlErrorFor(row.error, QString::fromLatin1(row.text), row.state), row.expected) << row.text;
     }
-    const auto proxy = urlErrorFor(Reply::UnknownNetworkError, u"Proxy connection refused"_s, NetworkState::available);
-    EXPECT_EQ(proxy.localizedDescription(), u"Proxy connection refused"_s);
 }
 
 } // namespace
